@@ -1,6 +1,6 @@
 // One run at a time per folder: a wizard's run and the watcher's never tidy
 // the same folder at once. Each run holds a named mutex per folder it tidies
-// (its path, case folded) from planning to its last operation.
+// (its path, case folded) from listing the folder to its last operation.
 #pragma once
 
 #include <windows.h>

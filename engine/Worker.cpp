@@ -357,6 +357,19 @@ UINT RunWorker(RunSlot* slot, const TidyJob* job) {
 
         sink.Send(UM_INITIALIZING, 1, 0);
         if (slot->control.Stopped()) return 0;
+
+        // Another run tidying the same folder is waited for, the progress
+        // window showing; a run no one watches leaves the folder for its
+        // next round instead. The folder is listed once it is this run's:
+        // what the other run did meanwhile is what this one finds.
+        FolderLocks locks;
+        if (!locks.Take(TidiedFolders(*job, history), !context.unattended,
+                        [slot] { return slot->control.Stopped(); })) {
+            if (context.unattended) slot->folderBusy = true;
+            return 0;
+        }
+        trace::Mark("worker: folders locked");
+
         if (!undoing) {
             RestoreLeftoversOfTarget(*job);
             trace::Mark("worker: leftovers of the target restored");
@@ -365,17 +378,6 @@ UINT RunWorker(RunSlot* slot, const TidyJob* job) {
         trace::Mark("worker: target listed, profile loaded");
         sink.Send(UM_INITIALIZING, 0, 100);
 
-        // Another run tidying the same folder is waited for, the progress
-        // window showing; a run no one watches leaves the folder for its
-        // next round instead.
-        FolderLocks locks;
-        if (!locks.Take(TidiedFolders(*job, history), !context.unattended,
-                        [slot] { return slot->control.Stopped(); })) {
-            if (context.unattended) slot->folderBusy = true;
-            return 0;
-        }
-
-        trace::Mark("worker: folders locked");
         sink.Send(UM_CALCULATING, 1, 0);
         if (slot->control.Stopped()) return 0;
         bool undoPlanned = false;

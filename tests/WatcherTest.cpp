@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <functional>
 
 #include "common/BeingWritten.h"
 #include "common/Journal.h"
@@ -55,8 +56,10 @@ protected:
     }
     // Runs the command while another run holds the target: it waits with its
     // progress window showing and `untouched` where it is, then ends well
-    // once the folder is free.
-    void ExpectItWaitsForTheHeldFolder(const std::wstring& command, const std::wstring& untouched) {
+    // once the folder is free. `whileHeld` acts as the other run before it
+    // lets go.
+    void ExpectItWaitsForTheHeldFolder(const std::wstring& command, const std::wstring& untouched,
+                                       const std::function<void()>& whileHeld = nullptr) {
         auto held = std::make_unique<FolderLocks>();
         ASSERT_TRUE(held->Take({target}, false, nullptr));
         Program run(command);
@@ -65,8 +68,9 @@ protected:
         Sleep(1500);
         EXPECT_EQ(run.Wait(0), static_cast<DWORD>(STILL_ACTIVE));
         EXPECT_TRUE(FileExists(untouched)) << "nothing moves while the folder is held";
+        if (whileHeld) whileHeld();
         held.reset();
-        EXPECT_EQ(run.Wait(60000), 0u);
+        EXPECT_EQ(run.Wait(60000), 0u) << "the run ends by itself, with nothing left over to offer";
     }
 };
 
@@ -205,6 +209,21 @@ TEST_F(Unattended, AWizardRunWaitsForTheFolder) {
     File(target + L"\\notes.txt");
     ExpectItWaitsForTheHeldFolder(Runner() + L" /s " + WriteJob(), target + L"\\notes.txt");
     EXPECT_TRUE(FileExists(target + L"\\Documents\\notes.txt"));
+}
+
+// What the other run did meanwhile is what the waiting run finds: the
+// folder is listed once it is free, not before. (Listed before, the item
+// the other run carried off would be offered as failed, and the one that
+// arrived meanwhile left.)
+TEST_F(Unattended, AWizardRunWaitingForTheFolderTidiesWhatIsThereOnceItIsFree) {
+    File(target + L"\\notes.txt", "n");
+    TempDir elsewhere;
+    ExpectItWaitsForTheHeldFolder(Runner() + L" /s " + WriteJob(), target + L"\\notes.txt", [&] {
+        ASSERT_TRUE(MoveFileW((target + L"\\notes.txt").c_str(), (elsewhere / L"notes.txt").c_str()));
+        File(target + L"\\report.txt", "r");
+    });
+    EXPECT_EQ(ReadUtf8(target + L"\\Documents\\report.txt"), "r");
+    EXPECT_EQ(ReadUtf8(elsewhere / L"notes.txt"), "n");
 }
 
 // Taking a run back holds the folders it puts items into as a tidy does:
