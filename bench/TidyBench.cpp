@@ -11,7 +11,10 @@
 //         whose folder Documents takes .txt, the progress dialog shown),
 //         both whole processes timed from their start to their end; the
 //         same loop inside this process over <root>\inproc-N is shown
-//         beside them. Then qz.exe on <root>\clash, whose 2,000 files all
+//         beside them, and what showing a progress window for the 100 ms a
+//         finished run holds it costs a process (window_floor.exe, also
+//         beside this program): added to the bare loop, the least any run
+//         can reach. Then qz.exe on <root>\clash, whose 2,000 files all
 //         meet a same-named file in Documents (Rename policy); then
 //         planning the 100,000 files of <root>\plan, and the journal of a
 //         run that moved them read back and taken back, per item.
@@ -35,6 +38,7 @@
 #define PSAPI_VERSION 2
 #include <psapi.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -131,16 +135,21 @@ bool TimedProcess(std::wstring command, Timing* t) {
     return true;
 }
 
+// The folder this program was started from, with its separator.
+std::wstring BenchFolder() {
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring program = self;
+    program.erase(program.rfind(L'\\') + 1);
+    return program;
+}
+
 // The bare loop as a process of its own, started and ended like qz.exe.
 Timing BareProcess(const std::wstring& folder) {
     Timing t;
     t.files = FilesIn(folder).size();
     const std::size_t before = FilesIn(folder + L"\\Out").size();
-    wchar_t self[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring program = self;
-    program.erase(program.rfind(L'\\') + 1);
-    if (!TimedProcess(L"\"" + program + L"bare_move.exe\" \"" + folder + L"\"", &t)) {
+    if (!TimedProcess(L"\"" + BenchFolder() + L"bare_move.exe\" \"" + folder + L"\"", &t)) {
         std::printf("bare_move.exe could not be started\n");
         return t;
     }
@@ -332,6 +341,13 @@ void TidySection(const std::wstring& root, const std::wstring& programs, const s
     }
     const Timing started = BareProcess(empty);
     std::printf("  the bare loop's process over the same empty folder: %.2f s\n", started.seconds);
+    // What no run that shows its progress can go below: a process showing
+    // a window with a progress bar for the 100 ms a finished run holds it.
+    Timing window;
+    if (!TimedProcess(L"\"" + BenchFolder() + L"window_floor.exe\"", &window))
+        std::printf("window_floor.exe could not be started\n");
+    std::printf("  a process that only shows a progress window for 100 ms: %.2f s\n", window.seconds);
+    const double windowCost = std::max(0.0, window.seconds - started.seconds);
     Timing bare[2], tidy[2];
     const int counts[2] = {2000, 20000};
     for (int i = 0; i < cases; ++i) {
@@ -348,6 +364,11 @@ void TidySection(const std::wstring& root, const std::wstring& programs, const s
         std::printf("  ratio tidy / bare, whole processes both: %.2fx (target at most %.1fx: %s); "
                     "against the loop inside this process %.2fx\n",
                     ratio, target, Verdict(ratio <= target), inside.seconds > 0 ? tidy[i].seconds / inside.seconds : 0);
+        // The bare loop with the window's cost added, and nothing else: a
+        // run doing no more than the loop, behind its window.
+        if (bare[i].seconds > 0)
+            std::printf("  the least any run with its window can reach here: %.2fx\n",
+                        (bare[i].seconds + windowCost) / bare[i].seconds);
     }
     if (cases == 2) {
         const double bareGrowth = bare[1].PerFile() / bare[0].PerFile();
