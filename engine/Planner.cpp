@@ -8,6 +8,7 @@
 
 #include "common/BeingWritten.h"
 #include "common/PathText.h"
+#include "common/RunTrace.h"
 #include "common/RealPath.h"
 #include "common/Text.h"
 #include "engine/ShellItemShell.h"
@@ -309,6 +310,7 @@ void InitializeFromJob(EngineContext* context, const TidyJob* job) {
             EnumerateChildren(target);
             break;
     }
+    trace::Mark("planning: target listed");
     // Nothing to tidy needs no profile: the profile document is not even read.
     if (target->children.empty()) return;
     MethodProfile* profile = context->ProfileOf(context->method);
@@ -316,6 +318,7 @@ void InitializeFromJob(EngineContext* context, const TidyJob* job) {
     profile->Load(context->settings.profileFile, job->profileId[0] ? job->profileId : nullptr);
     // Text the user typed: blanks around it are not part of the path.
     profile->SetDestinationRoot(TrimBlanks(FieldText(job->destination)).c_str());
+    trace::Mark("planning: profile loaded");
 }
 
 void PlanOperations(EngineContext* context, const PlanVisitor& visit) {
