@@ -22,6 +22,8 @@ constexpr UINT_PTR kCloseTimer = 101;
 constexpr UINT kCloseDelayMs = 100;
 constexpr UINT_PTR kPresentTimer = 102;
 constexpr DWORD kPresentEveryMs = 150;
+// Posted by the icon thread once it has looked an item's icon up.
+constexpr UINT kIconLookedUp = WM_APP + 1;
 }  // namespace
 
 CDialogProgress::CDialogProgress(RunSlot* slot) : CDialog(IDD_PROGRESS), slot_(slot) {}
@@ -39,7 +41,7 @@ BOOL CDialogProgress::OnInitDialog() {
     slot_->dialog = Handle();
     startupEvent_.Reset(CreateEventW(nullptr, TRUE, FALSE, kStartupEventName));
     // Ready by the time the first item shows, while the worker lists and plans.
-    typeIcons_.PrepareInBackground();
+    typeIcons_.Start(Handle(), kIconLookedUp);
     return TRUE;
 }
 
@@ -51,10 +53,21 @@ void CDialogProgress::OnDestroy() {
 }
 
 void CDialogProgress::SetItemIcon(HICON icon, bool owned) {
+    iconFor_.clear();
     if (wanted_.iconOwned && wanted_.icon && wanted_.icon != shown_.icon && wanted_.icon != icon)
         DestroyIcon(wanted_.icon);
     wanted_.icon = icon;
     wanted_.iconOwned = owned;
+}
+
+// The item's icon, or none until the icon thread has looked it up.
+void CDialogProgress::ShowIconOf(const std::wstring& path) {
+    win::UniqueIcon own;
+    bool pending = false;
+    HICON icon = path.empty() ? nullptr : typeIcons_.IconFor(path, &own, &pending);
+    const bool owned = own.Valid();
+    SetItemIcon(owned ? own.Release() : icon, owned);
+    if (pending) iconFor_ = path;
 }
 
 void CDialogProgress::Present(bool now) {
@@ -225,14 +238,17 @@ BOOL CDialogProgress::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
             SetGroupText(LoadText(KindNameId(static_cast<int32_t>(wParam))));
             std::wstring path = lParam ? CutToField(reinterpret_cast<const wchar_t*>(lParam)) : L"";
             SetPathText(path);
-            win::UniqueIcon own;
-            HICON icon = path.empty() ? nullptr : typeIcons_.IconFor(path, &own);
-            const bool owned = own.Valid();
-            SetItemIcon(owned ? own.Release() : icon, owned);
+            ShowIconOf(path);
             StartActivity();
             Present(false);
             return TRUE;
         }
+        case kIconLookedUp:
+            if (!iconFor_.empty()) {
+                ShowIconOf(std::wstring(iconFor_));
+                Present(false);
+            }
+            return TRUE;
         case UM_OPERATION_END:
             SetGroupText(L"");
             StopActivity();

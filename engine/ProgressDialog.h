@@ -27,6 +27,7 @@ private:
     void StartActivity();
     void StopActivity();
     void SetItemIcon(HICON icon, bool owned);
+    void ShowIconOf(const std::wstring& path);
     void SetGroupText(const std::wstring& text) { wanted_.group = text; }
     void SetPathText(const std::wstring& text) { wanted_.item = text; }
     // Puts what the dialog wants to show on the screen: at once, or at most
@@ -57,6 +58,9 @@ private:
     bool activityShown_ = false;  // the activity bar is on the screen
     // Large icons of the items' types.
     CTypeIcons typeIcons_{false};
+    // The item whose icon the icon thread is looking up, to be shown once
+    // it has; empty when the icon shown is the one wanted.
+    std::wstring iconFor_;
 };
 
 }  // namespace ordvale

@@ -66,38 +66,88 @@ HICON LoadShellIcon(const std::wstring& path, const std::wstring& key, bool smal
     return info.hIcon;
 }
 
-void CTypeIcons::PrepareInBackground() {
-    if (preparing_.joinable()) return;
-    const UINT size = small_ ? SHGFI_SMALLICON : SHGFI_LARGEICON;
+void CTypeIcons::Start(HWND window, UINT lookedUp) {
+    if (thread_.joinable()) return;
+    window_ = window;
+    lookedUp_ = lookedUp;
     try {
-        preparing_ = std::thread([size]() noexcept {
-            win::ComInit com;
-            SHFILEINFOW info = {};
-            // The list belongs to the shell: nothing to free.
-            SHGetFileInfoW(L"item", FILE_ATTRIBUTE_NORMAL, &info, sizeof(info),
-                           SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES | size);
-        });
+        thread_ = std::thread([this]() noexcept { LookUp(); });
     } catch (...) {
-        // No thread: the first icon asked for makes the list instead.
+        // No thread: icons are looked up as they are asked for.
     }
 }
 
 CTypeIcons::~CTypeIcons() {
-    if (preparing_.joinable()) preparing_.join();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
 }
 
-HICON CTypeIcons::IconFor(const std::wstring& path, win::UniqueIcon* own) {
+void CTypeIcons::LookUp() {
+    try {
+        win::ComInit com;
+        SHFILEINFOW info = {};
+        // The list belongs to the shell: nothing to free.
+        SHGetFileInfoW(L"item", FILE_ATTRIBUTE_NORMAL, &info, sizeof(info),
+                       SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES | (small_ ? SHGFI_SMALLICON : SHGFI_LARGEICON));
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || asked_; });
+            if (stopping_) return;
+            asked_ = false;
+            const std::wstring path = askedPath_, key = askedKey_;
+            if (!key.empty() && byType_.count(key)) continue;
+            lock.unlock();
+            win::UniqueIcon icon(LoadShellIcon(path, key, small_));
+            lock.lock();
+            if (key.empty()) {
+                ownReady_ = true;
+                ownPath_ = path;
+                ownIcon_ = std::move(icon);
+            } else {
+                // A type the shell has no icon for is not asked for again.
+                byType_.emplace(key, std::move(icon));
+            }
+            PostMessageW(window_, lookedUp_, 0, 0);
+        }
+    } catch (...) {
+        // Icons that were not looked up stay blank.
+    }
+}
+
+HICON CTypeIcons::IconFor(const std::wstring& path, win::UniqueIcon* own, bool* pending) {
     own->Reset();
+    *pending = false;
     const std::wstring key = IconTypeKey(path);
-    if (key.empty()) {
-        own->Reset(LoadShellIcon(path, key, small_));
+    if (!thread_.joinable()) {
+        if (key.empty()) {
+            own->Reset(LoadShellIcon(path, key, small_));
+            return own->Get();
+        }
+        auto found = byType_.find(key);
+        if (found != byType_.end()) return found->second.Get();
+        HICON icon = LoadShellIcon(path, key, small_);
+        byType_.emplace(key, win::UniqueIcon(icon));
+        return icon;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!key.empty()) {
+        auto found = byType_.find(key);
+        if (found != byType_.end()) return found->second.Get();
+    } else if (ownReady_ && ownPath_ == path) {
+        ownReady_ = false;
+        *own = std::move(ownIcon_);
         return own->Get();
     }
-    auto found = byType_.find(key);
-    if (found != byType_.end()) return found->second.Get();
-    HICON icon = LoadShellIcon(path, key, small_);
-    byType_.emplace(key, win::UniqueIcon(icon));
-    return icon;
+    asked_ = true;
+    askedPath_ = path;
+    askedKey_ = key;
+    *pending = true;
+    wake_.notify_one();
+    return nullptr;
 }
 
 }  // namespace ordvale

@@ -15,6 +15,7 @@
 #include "engine/ProgressDialog.h"
 #include "engine/UncompletedDialog.h"
 #include "engine/RunSlot.h"
+#include "engine/TypeIcons.h"
 #include "engine/resource.h"
 #include "TestSupport.h"
 #include "WindowDriver.h"
@@ -87,7 +88,9 @@ TEST_F(ProgressDialogTest, ShowsPhasesOperationsAndProgress) {
     SendMessageW(hwnd, UM_OPERATION_BEGIN, static_cast<WPARAM>(OperationKind::Move), reinterpret_cast<LPARAM>(path.c_str()));
     EXPECT_TRUE(Shows(IDC_OPERATION_GROUP, L"Moving"));
     EXPECT_EQ(Text(IDC_ITEM_TEXT), path);
-    EXPECT_NE(SendMessageW(GetDlgItem(hwnd, IDC_ITEM_ICON), STM_GETICON, 0, 0), 0);
+    // Looked up apart from the dialog's thread, it shows a moment later.
+    EXPECT_TRUE(PumpUntil([&] { return SendMessageW(GetDlgItem(hwnd, IDC_ITEM_ICON), STM_GETICON, 0, 0) != 0; }))
+        << "the item's icon";
     SendMessageW(hwnd, UM_OPERATION_END, static_cast<WPARAM>(OperationStatus::Succeeded), 0);
     EXPECT_TRUE(Shows(IDC_OPERATION_GROUP, L""));
     SendMessageW(hwnd, UM_OPERATION_BEGIN, 9, reinterpret_cast<LPARAM>(path.c_str()));
@@ -148,6 +151,51 @@ TEST_F(ProgressDialogTest, FinishedShowsTheCheckMarkThenCloses) {
     EXPECT_NE(SendMessageW(GetDlgItem(hwnd, IDC_ITEM_ICON), STM_GETICON, 0, 0), 0);
     EXPECT_TRUE(IsWindow(hwnd)) << "visible for a moment";
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(hwnd); }));
+}
+
+// Icons come from their own thread: the first of a type is looked up there
+// and announced, then kept for every item of that type; an item with an
+// icon of its own is handed over once, and only the one asked for last.
+TEST(TypeIcons, LookedUpApartOncePerType) {
+    HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    constexpr UINT kLookedUp = WM_APP + 7;
+    auto lookedUp = [&] {
+        MSG msg;
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < 10000) {
+            if (PeekMessageW(&msg, window, kLookedUp, kLookedUp, PM_REMOVE)) return true;
+            Sleep(5);
+        }
+        return false;
+    };
+    TempDir dir;
+    for (const wchar_t* name : {L"a.txt", L"b.txt", L"first.exe", L"second.exe"})
+        ASSERT_TRUE(WriteText(dir / name, "x"));
+    {
+        CTypeIcons icons(false);
+        icons.Start(window, kLookedUp);
+        win::UniqueIcon own;
+        bool pending = false;
+        EXPECT_EQ(icons.IconFor(dir / L"a.txt", &own, &pending), nullptr);
+        EXPECT_TRUE(pending) << "the first of a type is looked up on the thread";
+        ASSERT_TRUE(lookedUp());
+        HICON text = icons.IconFor(dir / L"a.txt", &own, &pending);
+        EXPECT_FALSE(pending);
+        EXPECT_NE(text, nullptr);
+        EXPECT_FALSE(own.Valid()) << "a type's icon stays the cache's";
+        EXPECT_EQ(icons.IconFor(dir / L"b.txt", &own, &pending), text);
+        EXPECT_FALSE(pending) << "the same type: the same icon, at once";
+
+        icons.IconFor(dir / L"first.exe", &own, &pending);
+        EXPECT_TRUE(pending);
+        icons.IconFor(dir / L"second.exe", &own, &pending);
+        EXPECT_TRUE(pending);
+        for (int posts = 0; pending && posts < 3 && lookedUp(); ++posts)
+            icons.IconFor(dir / L"second.exe", &own, &pending);
+        EXPECT_FALSE(pending) << "the item asked for last is handed over";
+    }
+    DestroyWindow(window);
 }
 
 // A run's worker waits for its own dialog. Another run's dialog on the
