@@ -188,6 +188,32 @@ protected:
 
 }  // namespace
 
+// The profile is read only when there is something to tidy: not for an
+// empty folder, nor for one holding hidden items alone.
+TEST_F(PlanFixture, TheProfileIsReadOnlyForATargetWithItems) {
+    WriteProfile("<Folder displayname=\"Pictures\"><Ext t=\".jpg\"/></Folder>");
+    job.method = 1;
+    std::size_t children = 0;
+    auto profileRead = [&] {
+        EngineContext fresh;
+        StoreText(fresh.settings.profileFile, dir / L"profile.xml");
+        InitializeFromJob(&fresh, &job);
+        children = fresh.target.children.size();
+        return !fresh.ProfileOf(1)->root.children.empty();
+    };
+    EXPECT_FALSE(profileRead()) << "an empty folder";
+    ASSERT_TRUE(WriteText(target + L"\\hidden.jpg", "h"));
+    ASSERT_TRUE(SetFileAttributesW((target + L"\\hidden.jpg").c_str(), FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_FALSE(profileRead()) << "hidden items only";
+    ASSERT_TRUE(WriteText(target + L"\\a.jpg", "a"));
+    EXPECT_TRUE(profileRead()) << "an item to tidy";
+    EXPECT_EQ(children, 1u);
+
+    job.target = static_cast<int32_t>(TidyTarget::Selection);
+    ASSERT_TRUE(AddItem(&job, (target + L"\\a.jpg").c_str()));
+    EXPECT_TRUE(profileRead()) << "a selection";
+}
+
 TEST_F(PlanFixture, CreatesMissingFolderOncePerItemThenMoves) {
     WriteProfile("<Folder displayname=\"Pictures\"><Ext t=\".jpg\"/></Folder>");
     ASSERT_TRUE(WriteText(target + L"\\a.jpg", "a"));
@@ -277,7 +303,9 @@ TEST_F(PlanFixture, WhatStandsAtADestinationInsideTheTargetDecidesItsCreation) {
         if (c.name) {
             const std::wstring standing = target + L"\\" + c.name;
             ASSERT_TRUE(c.folder ? MakeFolder(standing) : WriteText(standing, "x"));
-            if (c.hidden) ASSERT_TRUE(SetFileAttributesW(standing.c_str(), FILE_ATTRIBUTE_HIDDEN));
+            if (c.hidden) {
+                ASSERT_TRUE(SetFileAttributesW(standing.c_str(), FILE_ATTRIBUTE_HIDDEN));
+            }
         }
         context.operations.clear();
         Plan();
